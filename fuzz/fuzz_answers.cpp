@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     auto document = normativ::loadAnswersDocument(bytes, QLocale(QLocale::Russian));
-    if (document.store) {
-        const auto result = normativ::runNormativeCalculation(*document.store);
-        (void)normativ::resultDocument(result, *document.store);
+    if (document) {
+        const auto result = normativ::runNormativeCalculation(document.value());
+        (void)normativ::resultDocument(result, document.value());
     }
     return 0;
 }
