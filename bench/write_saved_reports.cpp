@@ -3,10 +3,10 @@
 // program saves its report. The reports another spreadsheet writer made become reports of
 // the program's own writer, with the same answers.
 
-#include "normativecalculation.h"
-#include "savedreport.h"
-#include "savexlsx.h"
-#include "workbookwalk.h"
+#include "batch/workbookwalk.h"
+#include "calc/normativecalculation.h"
+#include "reports/savedreport.h"
+#include "spreadsheet/savexlsx.h"
 
 #include <QCoreApplication>
 #include <QDir>

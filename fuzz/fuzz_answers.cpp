@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to normativ-calc's answers document reader, and calculates what
 // it accepts.
-#include "answersdocument.h"
-#include "normativecalculation.h"
+#include "batch/answersdocument.h"
+#include "calc/normativecalculation.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the workbook loader (saved report or statistical form): it
 // must refuse or load, and a refusal must leave the record as it was.
-#include "normativecalculation.h"
-#include "workbookloader.h"
+#include "calc/normativecalculation.h"
+#include "reports/workbookloader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the methodology workbook reader: it must refuse or read within
 // the workbook caps, and what it accepts must be a methodology the program can use.
-#include "methodologyfingerprint.h"
-#include "methodologyworkbook.h"
+#include "methodology/methodologyfingerprint.h"
+#include "methodology/methodologyworkbook.h"
 
 #include <cstddef>
 #include <cstdint>

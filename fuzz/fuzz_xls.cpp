@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the .xls (compound file, BIFF8) reader.
-#include "readxls.h"
+#include "spreadsheet/readxls.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the .xlsx reader: it must refuse or read within its caps.
-#include "readxlsx.h"
+#include "spreadsheet/readxlsx.h"
 
 #include <cstddef>
 #include <cstdint>

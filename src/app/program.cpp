@@ -1,13 +1,13 @@
-#include "program.h"
+#include "app/program.h"
 
-#include "defaultmethodology.h"
-#include "distributionwindows.h"
-#include "estimatewindows.h"
-#include "form0.h"
-#include "form11.h"
-#include "form3.h"
-#include "infowindows.h"
-#include "workbookexports.h"
+#include "batch/ui/form11.h"
+#include "distribution/distributionwindows.h"
+#include "estimates/ui/estimatewindows.h"
+#include "info/infowindows.h"
+#include "methodology/defaultmethodology.h"
+#include "reports/ui/form3.h"
+#include "reports/ui/workbookexports.h"
+#include "wizard/form0.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

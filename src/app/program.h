@@ -1,7 +1,7 @@
 #pragma once
 
-#include "navigation.h"
-#include "store.h"
+#include "common/ui/navigation.h"
+#include "model/store.h"
 
 #include <memory>
 

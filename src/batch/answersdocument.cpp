@@ -1,13 +1,13 @@
-#include "answersdocument.h"
+#include "batch/answersdocument.h"
 
-#include "payrollestimate.h"
-#include "servicesestimate.h"
+#include "estimates/payrollestimate.h"
+#include "estimates/servicesestimate.h"
 
-#include "batchtexts.h"
-#include "distributiontable.h"
-#include "institutionrecord.h"
-#include "planningyears.h"
-#include "result.h"
+#include "batch/batchtexts.h"
+#include "calc/planningyears.h"
+#include "model/distributiontable.h"
+#include "model/institutionrecord.h"
+#include "spreadsheet/result.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

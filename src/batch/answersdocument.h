@@ -1,9 +1,9 @@
 #pragma once
 
-#include "jsonsink.h"
-#include "normativecalculation.h"
-#include "result.h"
-#include "store.h"
+#include "batch/jsonsink.h"
+#include "calc/normativecalculation.h"
+#include "model/store.h"
+#include "spreadsheet/result.h"
 
 #include <QByteArray>
 #include <QJsonObject>

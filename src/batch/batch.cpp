@@ -1,6 +1,6 @@
-#include "batch.h"
+#include "batch/batch.h"
 
-#include "batchtexts.h"
+#include "batch/batchtexts.h"
 
 #include <QDir>
 #include <QFile>

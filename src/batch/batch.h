@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calcinput.h"
+#include "batch/calcinput.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "batchtexts.h"
+#include "batch/batchtexts.h"
 
 namespace normativ {
 

@@ -1,13 +1,13 @@
-#include "calcinput.h"
+#include "batch/calcinput.h"
 
-#include "answersdocument.h"
-#include "batchtexts.h"
-#include "inputcheck.h"
-#include "loadedworkbook.h"
-#include "methodologyfingerprint.h"
-#include "normativecalculation.h"
-#include "openworkbook.h"
-#include "workbookwalk.h"
+#include "batch/answersdocument.h"
+#include "batch/batchtexts.h"
+#include "batch/workbookwalk.h"
+#include "calc/inputcheck.h"
+#include "calc/normativecalculation.h"
+#include "methodology/methodologyfingerprint.h"
+#include "spreadsheet/loadedworkbook.h"
+#include "spreadsheet/openworkbook.h"
 
 #include <QFile>
 #include <QFileInfo>

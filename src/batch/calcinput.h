@@ -1,6 +1,6 @@
 #pragma once
 
-#include "methodology.h"
+#include "model/methodology.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "jsonsink.h"
+#include "batch/jsonsink.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
-#include "summaryworkbook.h"
+#include "batch/summaryworkbook.h"
 
-#include "batchtexts.h"
-#include "methodologyfingerprint.h"
-#include "savexlsx.h"
+#include "batch/batchtexts.h"
+#include "methodology/methodologyfingerprint.h"
+#include "spreadsheet/savexlsx.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "calcinput.h"
+#include "batch/calcinput.h"
 
-#include "methodology.h"
-#include "result.h"
-#include "workbook.h"
+#include "model/methodology.h"
+#include "spreadsheet/result.h"
+#include "spreadsheet/workbook.h"
 
 #include <QString>
 #include <memory>

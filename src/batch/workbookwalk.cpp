@@ -1,10 +1,10 @@
-#include "workbookwalk.h"
+#include "batch/workbookwalk.h"
 
-#include "distributioncheck.h"
+#include "model/distributioncheck.h"
 
-#include "distributiontable.h"
-#include "institutionrecord.h"
-#include "wizardflow.h"
+#include "model/distributiontable.h"
+#include "model/institutionrecord.h"
+#include "model/wizardflow.h"
 
 namespace normativ {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store.h"
-#include "workbookloader.h"
+#include "model/store.h"
+#include "reports/workbookloader.h"
 
 #include <QByteArray>
 #include <QLocale>

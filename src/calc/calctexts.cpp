@@ -1,4 +1,4 @@
-#include "calctexts.h"
+#include "calc/calctexts.h"
 
 namespace normativ {
 

@@ -1,7 +1,7 @@
-#include "inputcheck.h"
+#include "calc/inputcheck.h"
 
-#include "calctexts.h"
-#include "methodology.h"
+#include "calc/calctexts.h"
+#include "model/methodology.h"
 
 namespace normativ {
 

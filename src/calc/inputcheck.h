@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store.h"
+#include "model/store.h"
 
 #include <QString>
 #include <vector>

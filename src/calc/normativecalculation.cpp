@@ -1,10 +1,10 @@
-#include "normativecalculation.h"
+#include "calc/normativecalculation.h"
 
-#include "inputcheck.h"
-#include "methodology.h"
-#include "numbers.h"
-#include "planningyears.h"
-#include "weightingpass.h"
+#include "calc/inputcheck.h"
+#include "calc/planningyears.h"
+#include "calc/weightingpass.h"
+#include "model/methodology.h"
+#include "model/numbers.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calctexts.h"
-#include "store.h"
+#include "calc/calctexts.h"
+#include "model/store.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "planningyears.h"
+#include "calc/planningyears.h"
 
 namespace normativ {
 

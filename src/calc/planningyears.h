@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fieldvalue.h"
-#include "methodology.h"
+#include "model/fieldvalue.h"
+#include "model/methodology.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "weightingpass.h"
+#include "calc/weightingpass.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "currency.h"
-#include "methodology.h"
-#include "store.h"
+#include "model/currency.h"
+#include "model/methodology.h"
+#include "model/store.h"
 
 #include <array>
 #include <optional>

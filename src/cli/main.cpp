@@ -2,14 +2,14 @@
 // or saved reports with the same core as the desktop program and prints the results as
 // JSON; for many inputs at once, also a summary workbook.
 
-#include "batch.h"
-#include "batchtexts.h"
-#include "calcinput.h"
-#include "defaultmethodology.h"
-#include "methodologyworkbook.h"
-#include "savexlsx.h"
-#include "scratchfile.h"
-#include "summaryworkbook.h"
+#include "batch/batch.h"
+#include "batch/batchtexts.h"
+#include "batch/calcinput.h"
+#include "batch/summaryworkbook.h"
+#include "methodology/defaultmethodology.h"
+#include "methodology/methodologyworkbook.h"
+#include "spreadsheet/savexlsx.h"
+#include "spreadsheet/scratchfile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

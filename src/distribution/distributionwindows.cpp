@@ -1,7 +1,7 @@
-#include "distributionwindows.h"
+#include "distribution/distributionwindows.h"
 
-#include "form10.h"
-#include "form9.h"
+#include "distribution/form10.h"
+#include "distribution/form9.h"
 
 #include <QWidget>
 

@@ -1,18 +1,18 @@
-#include "form10.h"
+#include "distribution/form10.h"
 
-#include "distributioncheck.h"
-#include "distributionchecktexts.h"
-#include "screenfit.h"
+#include "common/ui/screenfit.h"
+#include "model/distributioncheck.h"
+#include "model/distributionchecktexts.h"
 
-#include "closeguard.h"
-#include "currency.h"
-#include "form10texts.h"
-#include "navigation.h"
-#include "numberhint.h"
-#include "numbers.h"
-#include "placement.h"
-#include "store.h"
-#include "twips.h"
+#include "common/ui/closeguard.h"
+#include "common/ui/navigation.h"
+#include "common/ui/numberhint.h"
+#include "common/ui/twips.h"
+#include "distribution/form10texts.h"
+#include "distribution/placement.h"
+#include "model/currency.h"
+#include "model/numbers.h"
+#include "model/store.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

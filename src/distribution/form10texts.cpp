@@ -1,4 +1,4 @@
-#include "form10texts.h"
+#include "distribution/form10texts.h"
 
 namespace normativ {
 

@@ -1,12 +1,12 @@
-#include "form9.h"
+#include "distribution/form9.h"
 
-#include "closeguard.h"
-#include "form10.h"
-#include "form9texts.h"
-#include "navigation.h"
-#include "placement.h"
-#include "screenfit.h"
-#include "twips.h"
+#include "common/ui/closeguard.h"
+#include "common/ui/navigation.h"
+#include "common/ui/screenfit.h"
+#include "common/ui/twips.h"
+#include "distribution/form10.h"
+#include "distribution/form9texts.h"
+#include "distribution/placement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

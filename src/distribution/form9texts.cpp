@@ -1,4 +1,4 @@
-#include "form9texts.h"
+#include "distribution/form9texts.h"
 
 namespace normativ {
 

@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "distribution/placement.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "estimatetexts.h"
+#include "estimates/estimatetexts.h"
 
 namespace normativ {
 

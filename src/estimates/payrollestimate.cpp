@@ -1,9 +1,9 @@
-#include "payrollestimate.h"
+#include "estimates/payrollestimate.h"
 
-#include "methodology.h"
+#include "model/methodology.h"
 
-#include "shownnumbers.h"
-#include "store.h"
+#include "estimates/shownnumbers.h"
+#include "model/store.h"
 
 #include <cmath>
 #include <limits>

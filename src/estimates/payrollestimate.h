@@ -1,8 +1,8 @@
 #pragma once
 
-#include "currency.h"
-#include "distributiontable.h"
-#include "estimatecopies.h"
+#include "model/currency.h"
+#include "model/distributiontable.h"
+#include "model/estimatecopies.h"
 
 #include <QString>
 #include <array>

@@ -1,10 +1,10 @@
-#include "servicesestimate.h"
+#include "estimates/servicesestimate.h"
 
-#include "methodology.h"
+#include "model/methodology.h"
 
-#include "estimatetexts.h"
-#include "shownnumbers.h"
-#include "store.h"
+#include "estimates/estimatetexts.h"
+#include "estimates/shownnumbers.h"
+#include "model/store.h"
 
 namespace normativ {
 

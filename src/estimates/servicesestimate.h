@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimatecopies.h"
+#include "model/estimatecopies.h"
 
 #include <QLocale>
 #include <QString>

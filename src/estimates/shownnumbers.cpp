@@ -1,6 +1,6 @@
-#include "shownnumbers.h"
+#include "estimates/shownnumbers.h"
 
-#include "numbers.h"
+#include "model/numbers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "infotexts.h"
+#include "info/infotexts.h"
 
 namespace normativ::info {
 

@@ -1,10 +1,10 @@
-#include "infowindows.h"
+#include "info/infowindows.h"
 
-#include "closeguard.h"
-#include "infotexts.h"
-#include "paragraphlabel.h"
-#include "screenfit.h"
-#include "twips.h"
+#include "common/ui/closeguard.h"
+#include "common/ui/screenfit.h"
+#include "common/ui/twips.h"
+#include "info/infotexts.h"
+#include "info/paragraphlabel.h"
 
 #include <QCloseEvent>
 #include <QLabel>

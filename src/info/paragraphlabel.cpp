@@ -1,4 +1,4 @@
-#include "paragraphlabel.h"
+#include "info/paragraphlabel.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "defaultmethodology.h"
+#include "methodology/defaultmethodology.h"
 
-#include "methodologytexts.h"
-#include "methodologyworkbook.h"
+#include "methodology/methodologytexts.h"
+#include "methodology/methodologyworkbook.h"
 
 #include <QStandardPaths>
 

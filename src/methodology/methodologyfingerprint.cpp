@@ -1,8 +1,8 @@
-#include "methodologyfingerprint.h"
+#include "methodology/methodologyfingerprint.h"
 
-#include "methodologytexts.h"
+#include "methodology/methodologytexts.h"
 
-#include "methodologynumbers.h"
+#include "methodology/methodologynumbers.h"
 
 #include <QCryptographicHash>
 

@@ -1,4 +1,4 @@
-#include "methodologynumbers.h"
+#include "methodology/methodologynumbers.h"
 
 #include <charconv>
 

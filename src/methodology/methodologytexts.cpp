@@ -1,4 +1,4 @@
-#include "methodologytexts.h"
+#include "methodology/methodologytexts.h"
 
 namespace normativ {
 

@@ -1,13 +1,13 @@
-#include "methodologyworkbook.h"
+#include "methodology/methodologyworkbook.h"
 
-#include "answers.h"
-#include "celladdress.h"
-#include "distributiontable.h"
-#include "estimatetexts.h"
-#include "loadedworkbook.h"
-#include "methodologynumbers.h"
-#include "methodologytexts.h"
-#include "openworkbook.h"
+#include "estimates/estimatetexts.h"
+#include "methodology/methodologynumbers.h"
+#include "methodology/methodologytexts.h"
+#include "model/answers.h"
+#include "model/distributiontable.h"
+#include "spreadsheet/celladdress.h"
+#include "spreadsheet/loadedworkbook.h"
+#include "spreadsheet/openworkbook.h"
 
 #include <QFile>
 #include <QFileInfo>

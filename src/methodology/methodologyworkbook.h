@@ -1,8 +1,8 @@
 #pragma once
 
-#include "methodology.h"
-#include "result.h"
-#include "workbook.h"
+#include "model/methodology.h"
+#include "spreadsheet/result.h"
+#include "spreadsheet/workbook.h"
 
 #include <QByteArray>
 #include <QString>

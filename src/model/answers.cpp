@@ -1,4 +1,4 @@
-#include "answers.h"
+#include "model/answers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "currency.h"
+#include "model/currency.h"
 
-#include "numbers.h"
+#include "model/numbers.h"
 
 #include <charconv>
 #include <cmath>

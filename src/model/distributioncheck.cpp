@@ -1,4 +1,4 @@
-#include "distributioncheck.h"
+#include "model/distributioncheck.h"
 
 namespace normativ {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "distributionchecktexts.h"
-#include "store.h"
+#include "model/distributionchecktexts.h"
+#include "model/store.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "distributionchecktexts.h"
+#include "model/distributionchecktexts.h"
 
 namespace normativ {
 

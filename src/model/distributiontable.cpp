@@ -1,6 +1,6 @@
-#include "distributiontable.h"
+#include "model/distributiontable.h"
 
-#include "numbers.h"
+#include "model/numbers.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "currency.h"
-#include "fieldvalue.h"
+#include "model/currency.h"
+#include "model/fieldvalue.h"
 
 #include <QLocale>
 #include <QString>

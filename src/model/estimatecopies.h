@@ -1,6 +1,6 @@
 #pragma once
 
-#include "currency.h"
+#include "model/currency.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "fieldvalue.h"
+#include "model/fieldvalue.h"
 
-#include "numbers.h"
+#include "model/numbers.h"
 
 namespace normativ {
 

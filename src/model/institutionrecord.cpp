@@ -1,4 +1,4 @@
-#include "institutionrecord.h"
+#include "model/institutionrecord.h"
 
 namespace normativ {
 

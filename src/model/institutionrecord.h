@@ -1,9 +1,9 @@
 #pragma once
 
-#include "answers.h"
-#include "fieldvalue.h"
-#include "methodology.h"
-#include "wizardflow.h"
+#include "model/answers.h"
+#include "model/fieldvalue.h"
+#include "model/methodology.h"
+#include "model/wizardflow.h"
 
 #include <QString>
 #include <array>

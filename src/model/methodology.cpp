@@ -1,4 +1,4 @@
-#include "methodology.h"
+#include "model/methodology.h"
 
 #include <cmath>
 

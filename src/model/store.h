@@ -1,10 +1,10 @@
 #pragma once
 
-#include "distributiontable.h"
-#include "estimatecopies.h"
-#include "institutionrecord.h"
-#include "keptcoefficients.h"
-#include "methodology.h"
+#include "model/distributiontable.h"
+#include "model/estimatecopies.h"
+#include "model/institutionrecord.h"
+#include "model/keptcoefficients.h"
+#include "model/methodology.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "wizardflow.h"
+#include "model/wizardflow.h"
 
-#include "answers.h"
+#include "model/answers.h"
 
 namespace normativ {
 

@@ -1,16 +1,16 @@
-#include "form0.h"
+#include "wizard/form0.h"
 
-#include "closeguard.h"
-#include "form2.h"
-#include "infowindows.h"
-#include "normativecalculation.h"
-#include "numberhint.h"
-#include "numbers.h"
-#include "planningyears.h"
-#include "screenfit.h"
-#include "steptexts.h"
-#include "store.h"
-#include "twips.h"
+#include "calc/normativecalculation.h"
+#include "calc/planningyears.h"
+#include "common/ui/closeguard.h"
+#include "common/ui/numberhint.h"
+#include "common/ui/screenfit.h"
+#include "common/ui/twips.h"
+#include "info/infowindows.h"
+#include "model/numbers.h"
+#include "model/store.h"
+#include "wizard/form2.h"
+#include "wizard/steptexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

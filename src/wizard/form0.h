@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation.h"
+#include "common/ui/navigation.h"
 
 #include <QWidget>
 #include <array>

@@ -1,8 +1,8 @@
-#include "form2.h"
+#include "wizard/form2.h"
 
-#include "screenfit.h"
-#include "steptexts.h"
-#include "twips.h"
+#include "common/ui/screenfit.h"
+#include "common/ui/twips.h"
+#include "wizard/steptexts.h"
 
 #include <QLabel>
 #include <QPushButton>

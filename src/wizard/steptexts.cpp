@@ -1,6 +1,6 @@
-#include "steptexts.h"
+#include "wizard/steptexts.h"
 
-#include "answers.h"
+#include "model/answers.h"
 
 namespace normativ::wizard {
 

@@ -1,13 +1,13 @@
 // The whole road from the welcome window to the estimate workbook with the keyboard
 // alone: every key goes to the control that has the focus, as it would for a user.
 
-#include "dialogs.h"
-#include "form0.h"
+#include "app/program.h"
+#include "common/ui/dialogs.h"
 #include "guitest.h"
-#include "infowindows.h"
-#include "program.h"
-#include "store.h"
-#include "workbooksaver.h"
+#include "info/infowindows.h"
+#include "model/store.h"
+#include "reports/ui/workbooksaver.h"
+#include "wizard/form0.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

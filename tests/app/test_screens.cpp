@@ -3,18 +3,18 @@
 // shows reachable - on the window, or scrolled into view - and hit by a click at its
 // middle.
 
-#include "distributionwindows.h"
-#include "estimatewindows.h"
-#include "form0.h"
-#include "form10.h"
-#include "form11.h"
-#include "form3.h"
-#include "form6.h"
-#include "form7.h"
-#include "form9.h"
+#include "app/program.h"
+#include "batch/ui/form11.h"
+#include "distribution/distributionwindows.h"
+#include "distribution/form10.h"
+#include "distribution/form9.h"
+#include "estimates/ui/estimatewindows.h"
+#include "estimates/ui/form6.h"
+#include "estimates/ui/form7.h"
 #include "guitest.h"
-#include "infowindows.h"
-#include "program.h"
+#include "info/infowindows.h"
+#include "reports/ui/form3.h"
+#include "wizard/form0.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
-#include "answersdocument.h"
-#include "normativecalculation.h"
-#include "numbers.h"
+#include "batch/answersdocument.h"
+#include "calc/normativecalculation.h"
+#include "model/numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

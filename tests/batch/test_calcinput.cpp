@@ -1,16 +1,16 @@
 // One input to its outcome (status, error text, summary row), folders to inputs, many
 // inputs in parallel, and the summary workbook: the library normativ-calc is made of.
 
-#include "batch.h"
-#include "batchtexts.h"
-#include "calcinput.h"
-#include "summaryworkbook.h"
+#include "batch/batch.h"
+#include "batch/batchtexts.h"
+#include "batch/calcinput.h"
+#include "batch/summaryworkbook.h"
 
 #include "mixedfolder.h"
 
-#include "savedreport.h"
-#include "savexlsx.h"
-#include "workbookloader.h"
+#include "reports/savedreport.h"
+#include "reports/workbookloader.h"
+#include "spreadsheet/savexlsx.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,16 +2,16 @@
 // start screen, inputs added by file and by folder, a mixed folder computed to the same
 // rows, totals and workbook as normativ-calc --summary, a run stopped, the list edited.
 
+#include "app/program.h"
+#include "batch/summaryworkbook.h"
+#include "batch/ui/form11.h"
 #include "calcprocess.h"
-#include "dialogs.h"
-#include "form0.h"
-#include "form11.h"
+#include "common/ui/dialogs.h"
 #include "guitest.h"
 #include "mixedfolder.h"
-#include "openworkbook.h"
-#include "program.h"
-#include "summaryworkbook.h"
-#include "workbooksaver.h"
+#include "reports/ui/workbooksaver.h"
+#include "spreadsheet/openworkbook.h"
+#include "wizard/form0.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // whole: the strings' escapes, the numbers' forms, the indentation of nested objects and
 // arrays, empty ones included.
 
-#include "jsonsink.h"
+#include "batch/jsonsink.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

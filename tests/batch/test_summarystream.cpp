@@ -2,11 +2,11 @@
 // workbook built whole and saved (buildSummaryWorkbook, saveWorkbook): every cell read
 // back with our reader, and the package's styles, columns, rows, panes and page setup.
 
-#include "batchtexts.h"
-#include "openworkbook.h"
+#include "batch/batchtexts.h"
+#include "batch/summaryworkbook.h"
 #include "packageview.h"
-#include "savexlsx.h"
-#include "summaryworkbook.h"
+#include "spreadsheet/openworkbook.h"
+#include "spreadsheet/savexlsx.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // as the answer box stores it, the payroll defaults, the choices kept, and the
 // distribution editor's finish checks.
 
-#include "distributioncheck.h"
+#include "batch/workbookwalk.h"
 #include "fieldvalueprinting.h"
-#include "workbookwalk.h"
+#include "model/distributioncheck.h"
 
 #include <QtTest>
 

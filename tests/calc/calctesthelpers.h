@@ -1,8 +1,8 @@
 #pragma once
 
-#include "distributiontable.h"
 #include "fieldvalueprinting.h"
-#include "store.h"
+#include "model/distributiontable.h"
+#include "model/store.h"
 
 #include <QLocale>
 #include <QString>

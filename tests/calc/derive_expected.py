@@ -10,7 +10,7 @@ With --wizard it prints the six result boxes of the wizard walk in tests/wizard/
 (wholeWizard) for each pair of modes; with --methodology those of the walk by a changed
 methodology in tests/wizard/test_form0_methodology.cpp; with --trail every figure of the saved
 report's calculation trail for two of the cases, in the trail's order
-(tests/workbooks/test_calculationtrail.cpp).
+(tests/reports/test_calculationtrail.cpp).
 """
 
 import struct
@@ -358,7 +358,7 @@ def trail(case):
     return calculate(case)["trail"]
 
 
-# The cases of the trail test (tests/workbooks/test_calculationtrail.cpp): the standard way in
+# The cases of the trail test (tests/reports/test_calculationtrail.cpp): the standard way in
 # a village with a six-day week and many groups, and the own figures in a city.
 TRAIL_CASES = [1, 3]
 

@@ -1,6 +1,6 @@
+#include "calc/normativecalculation.h"
 #include "calctesthelpers.h"
-#include "methodology.h"
-#include "normativecalculation.h"
+#include "model/methodology.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,5 +1,5 @@
+#include "calc/inputcheck.h"
 #include "calctesthelpers.h"
-#include "inputcheck.h"
 
 #include <QtTest>
 #include <functional>

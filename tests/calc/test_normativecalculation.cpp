@@ -1,8 +1,8 @@
+#include "calc/normativecalculation.h"
 #include "calctesthelpers.h"
 #include "fullcases.h"
-#include "methodology.h"
-#include "normativecalculation.h"
-#include "numbers.h"
+#include "model/methodology.h"
+#include "model/numbers.h"
 
 #include <QtTest>
 #include <array>

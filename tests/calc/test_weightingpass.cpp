@@ -1,6 +1,6 @@
+#include "calc/weightingpass.h"
 #include "calctesthelpers.h"
-#include "methodology.h"
-#include "weightingpass.h"
+#include "model/methodology.h"
 
 #include <QtTest>
 #include <limits>

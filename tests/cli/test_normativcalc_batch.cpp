@@ -1,17 +1,17 @@
 // Runs the built normativ-calc on folders and several inputs: the array, its order, the
 // "file" and "error" of each item, the exit status, and the summary workbook read back.
 
-#include "batch.h"
-#include "batchtexts.h"
+#include "batch/batch.h"
+#include "batch/batchtexts.h"
+#include "batch/summaryworkbook.h"
 #include "calcprocess.h"
-#include "defaultmethodology.h"
+#include "methodology/defaultmethodology.h"
 #include "mixedfolder.h"
-#include "openworkbook.h"
-#include "savedreport.h"
-#include "savexlsx.h"
-#include "summaryworkbook.h"
-#include "workbook.h"
-#include "workbookloader.h"
+#include "reports/savedreport.h"
+#include "reports/workbookloader.h"
+#include "spreadsheet/openworkbook.h"
+#include "spreadsheet/savexlsx.h"
+#include "spreadsheet/workbook.h"
 
 #include <QDir>
 #include <QJsonArray>

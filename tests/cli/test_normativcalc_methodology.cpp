@@ -2,10 +2,10 @@
 // use (--write-methodology).
 
 #include "calcprocess.h"
-#include "methodology.h"
-#include "methodologyfingerprint.h"
-#include "methodologyworkbook.h"
-#include "savexlsx.h"
+#include "methodology/methodologyfingerprint.h"
+#include "methodology/methodologyworkbook.h"
+#include "model/methodology.h"
+#include "spreadsheet/savexlsx.h"
 
 #include <QDir>
 #include <QJsonObject>

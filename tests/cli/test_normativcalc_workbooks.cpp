@@ -3,9 +3,9 @@
 
 #include "calcprocess.h"
 #include "mixedfolder.h"
-#include "savedreport.h"
-#include "savexlsx.h"
-#include "workbook.h"
+#include "reports/savedreport.h"
+#include "spreadsheet/savexlsx.h"
+#include "spreadsheet/workbook.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

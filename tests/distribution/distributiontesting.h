@@ -2,10 +2,10 @@
 
 // A stand-in main window and the steps a user takes in the distribution windows.
 
-#include "distributionwindows.h"
+#include "common/ui/navigation.h"
+#include "distribution/distributionwindows.h"
 #include "guitest.h"
-#include "navigation.h"
-#include "store.h"
+#include "model/store.h"
 
 #include <QComboBox>
 #include <QLabel>

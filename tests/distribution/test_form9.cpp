@@ -1,9 +1,9 @@
-#include "closeguard.h"
+#include "common/ui/closeguard.h"
+#include "distribution/distributionwindows.h"
+#include "distribution/form10.h"
+#include "distribution/form9.h"
 #include "distributiontesting.h"
-#include "distributionwindows.h"
-#include "form10.h"
-#include "form9.h"
-#include "store.h"
+#include "model/store.h"
 
 #include <QApplication>
 #include <QComboBox>

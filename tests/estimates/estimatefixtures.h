@@ -3,7 +3,7 @@
 // Stores as the normative calculation leaves them at the result step, for the estimate
 // tests. The figures of derive_expected.py are derived from these same answers.
 
-#include "store.h"
+#include "model/store.h"
 
 #include <QLocale>
 #include <initializer_list>

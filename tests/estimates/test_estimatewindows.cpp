@@ -1,11 +1,11 @@
+#include "common/ui/twips.h"
 #include "estimatefixtures.h"
-#include "estimatetexts.h"
-#include "estimatewindows.h"
-#include "form6.h"
-#include "form7.h"
-#include "payrollestimate.h"
-#include "servicesestimate.h"
-#include "twips.h"
+#include "estimates/estimatetexts.h"
+#include "estimates/payrollestimate.h"
+#include "estimates/servicesestimate.h"
+#include "estimates/ui/estimatewindows.h"
+#include "estimates/ui/form6.h"
+#include "estimates/ui/form7.h"
 #include "windowchecks.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
+#include "common/ui/twips.h"
 #include "estimatefixtures.h"
-#include "form6.h"
-#include "payrollestimate.h"
-#include "twips.h"
+#include "estimates/payrollestimate.h"
+#include "estimates/ui/form6.h"
 #include "windowchecks.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "estimatefixtures.h"
-#include "numbers.h"
-#include "payrollestimate.h"
+#include "estimates/payrollestimate.h"
+#include "model/numbers.h"
 
 #include <QtTest>
 #include <functional>

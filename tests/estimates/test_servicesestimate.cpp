@@ -1,7 +1,7 @@
 #include "estimatefixtures.h"
-#include "estimatetexts.h"
-#include "numbers.h"
-#include "servicesestimate.h"
+#include "estimates/estimatetexts.h"
+#include "estimates/servicesestimate.h"
+#include "model/numbers.h"
 
 #include <QtTest>
 

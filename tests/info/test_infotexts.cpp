@@ -1,6 +1,6 @@
 #include "guitest.h"
-#include "infotexts.h"
-#include "paragraphlabel.h"
+#include "info/infotexts.h"
+#include "info/paragraphlabel.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 // Methodologies the tests write, read and fingerprint.
 
-#include "methodology.h"
+#include "model/methodology.h"
 
 namespace testmethodologies {
 

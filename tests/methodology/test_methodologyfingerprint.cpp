@@ -1,5 +1,5 @@
 #include "methodologies.h"
-#include "methodologyfingerprint.h"
+#include "methodology/methodologyfingerprint.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "methodologies.h"
-#include "methodologyfingerprint.h"
-#include "methodologynumbers.h"
-#include "methodologyworkbook.h"
-#include "openworkbook.h"
-#include "savexlsx.h"
+#include "methodology/methodologyfingerprint.h"
+#include "methodology/methodologynumbers.h"
+#include "methodology/methodologyworkbook.h"
+#include "spreadsheet/openworkbook.h"
+#include "spreadsheet/savexlsx.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Not a test: writes the example methodology into a folder as the fuzzer's seeds, once as
 // its own workbook and once stacked on the sheet of a report:
 //   write_methodology_seeds fuzz/seeds/fuzz_methodology
-#include "methodologyworkbook.h"
-#include "savexlsx.h"
+#include "methodology/methodologyworkbook.h"
+#include "spreadsheet/savexlsx.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "distributiontable.h"
-#include "institutionrecord.h"
-#include "numbers.h"
+#include "model/distributiontable.h"
+#include "model/institutionrecord.h"
+#include "model/numbers.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 
 // How QtTest prints a field value in a failed comparison.
 
-#include "fieldvalue.h"
+#include "model/fieldvalue.h"
 
 #include <QByteArray>
 #include <QLocale>

@@ -3,11 +3,11 @@
 // A folder such as a department's: saved reports, a statistical form, a refused
 // calculation, a wrong file, a report another spreadsheet program wrote.
 
-#include "answers.h"
-#include "savedreport.h"
-#include "savexlsx.h"
-#include "store.h"
-#include "workbook.h"
+#include "model/answers.h"
+#include "model/store.h"
+#include "reports/savedreport.h"
+#include "spreadsheet/savexlsx.h"
+#include "spreadsheet/workbook.h"
 
 #include <QFile>
 #include <QtTest>

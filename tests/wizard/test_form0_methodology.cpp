@@ -2,17 +2,17 @@
 // offered, its figures used) or refused, the sample saved, and the default deployed in the
 // configuration folder.
 
-#include "closeguard.h"
-#include "dialogs.h"
-#include "form0.h"
+#include "app/program.h"
+#include "common/ui/closeguard.h"
+#include "common/ui/dialogs.h"
 #include "guitest.h"
-#include "infowindows.h"
-#include "methodology.h"
-#include "methodologyworkbook.h"
-#include "program.h"
-#include "savexlsx.h"
-#include "store.h"
-#include "workbooksaver.h"
+#include "info/infowindows.h"
+#include "methodology/methodologyworkbook.h"
+#include "model/methodology.h"
+#include "model/store.h"
+#include "reports/ui/workbooksaver.h"
+#include "spreadsheet/savexlsx.h"
+#include "wizard/form0.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "closeguard.h"
-#include "form0.h"
+#include "app/program.h"
+#include "calc/planningyears.h"
+#include "common/ui/closeguard.h"
 #include "guitest.h"
-#include "infowindows.h"
-#include "planningyears.h"
-#include "program.h"
-#include "steptexts.h"
-#include "store.h"
+#include "info/infowindows.h"
+#include "model/store.h"
+#include "wizard/form0.h"
+#include "wizard/steptexts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "closeguard.h"
-#include "distributionwindows.h"
-#include "form0.h"
+#include "app/program.h"
+#include "batch/workbookwalk.h"
+#include "common/ui/closeguard.h"
+#include "distribution/distributionwindows.h"
 #include "guitest.h"
-#include "infowindows.h"
-#include "numbers.h"
-#include "program.h"
-#include "steptexts.h"
-#include "workbookwalk.h"
+#include "info/infowindows.h"
+#include "model/numbers.h"
+#include "wizard/form0.h"
+#include "wizard/steptexts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
-#include "form11.h"
+#include "batch/ui/form11.h"
 
-#include "batchtexts.h"
-#include "dialogs.h"
-#include "form11texts.h"
-#include "numbers.h"
-#include "screenfit.h"
-#include "steptexts.h"
-#include "store.h"
-#include "summaryworkbook.h"
-#include "workbooksaver.h"
+#include "batch/batchtexts.h"
+#include "batch/summaryworkbook.h"
+#include "batch/ui/form11texts.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
+#include "model/numbers.h"
+#include "model/store.h"
+#include "reports/ui/workbooksaver.h"
+#include "wizard/steptexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

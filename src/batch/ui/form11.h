@@ -1,8 +1,8 @@
 #pragma once
 
-#include "batch.h"
-#include "calcinput.h"
-#include "navigation.h"
+#include "batch/batch.h"
+#include "batch/calcinput.h"
+#include "common/ui/navigation.h"
 
 #include <QWidget>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "form11texts.h"
+#include "batch/ui/form11texts.h"
 
 namespace normativ {
 

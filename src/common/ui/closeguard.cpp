@@ -1,4 +1,4 @@
-#include "closeguard.h"
+#include "common/ui/closeguard.h"
 
 #include <QCoreApplication>
 

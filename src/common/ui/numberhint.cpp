@@ -1,4 +1,4 @@
-#include "numberhint.h"
+#include "common/ui/numberhint.h"
 
 #include <QEvent>
 #include <QLabel>

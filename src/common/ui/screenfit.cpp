@@ -1,4 +1,4 @@
-#include "screenfit.h"
+#include "common/ui/screenfit.h"
 
 #include <QEvent>
 #include <QGuiApplication>

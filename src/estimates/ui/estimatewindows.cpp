@@ -1,8 +1,8 @@
-#include "estimatewindows.h"
+#include "estimates/ui/estimatewindows.h"
 
-#include "form6.h"
-#include "payrollestimate.h"
-#include "store.h"
+#include "estimates/payrollestimate.h"
+#include "estimates/ui/form6.h"
+#include "model/store.h"
 
 namespace normativ {
 

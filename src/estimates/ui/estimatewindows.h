@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form7.h"
-#include "navigation.h"
+#include "common/ui/navigation.h"
+#include "estimates/ui/form7.h"
 
 #include <memory>
 

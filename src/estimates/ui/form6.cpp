@@ -1,13 +1,13 @@
-#include "form6.h"
+#include "estimates/ui/form6.h"
 
-#include "estimatetexts.h"
-#include "fitting.h"
-#include "form7.h"
-#include "payrollestimate.h"
-#include "screenfit.h"
-#include "servicesestimate.h"
-#include "store.h"
-#include "twips.h"
+#include "common/ui/screenfit.h"
+#include "common/ui/twips.h"
+#include "estimates/estimatetexts.h"
+#include "estimates/payrollestimate.h"
+#include "estimates/servicesestimate.h"
+#include "estimates/ui/fitting.h"
+#include "estimates/ui/form7.h"
+#include "model/store.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
-#include "form7.h"
+#include "estimates/ui/form7.h"
 
-#include "estimatetexts.h"
-#include "fitting.h"
-#include "screenfit.h"
-#include "store.h"
-#include "twips.h"
+#include "common/ui/screenfit.h"
+#include "common/ui/twips.h"
+#include "estimates/estimatetexts.h"
+#include "estimates/ui/fitting.h"
+#include "model/store.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "servicesestimate.h"
+#include "estimates/servicesestimate.h"
 
 #include <QWidget>
 #include <array>
