@@ -16,10 +16,10 @@
 namespace normativ {
 
 Program::Program(const QLocale& locale) : store_(locale) {
-    const DefaultMethodology deployed = loadDefaultMethodology();
-    store_.methodology = deployed.methodology;
+    const Result<DefaultMethodology> deployed = loadDefaultMethodology();
+    store_.methodology = deployed ? deployed->methodology : Methodology::example();
     form0_ = std::make_unique<Form0>(store_, navigator_);
-    if (!deployed.error.isEmpty()) form0_->showMethodologyError(deployed.error);
+    if (!deployed) form0_->showMethodologyError(deployed.error());
     navigator_.main = form0_.get();
     form8_ = std::make_unique<Form8>(form0_.get());
     distribution_ = std::make_unique<DistributionWindows>(store_, navigator_);

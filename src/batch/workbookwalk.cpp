@@ -1,10 +1,10 @@
 #include "batch/workbookwalk.h"
 
 #include "model/distributioncheck.h"
-
 #include "model/distributiontable.h"
 #include "model/institutionrecord.h"
 #include "model/wizardflow.h"
+#include "reports/loadertexts.h"
 
 namespace normativ {
 
@@ -82,10 +82,8 @@ WorkbookRun readWorkbookForCalculation(const QByteArray& fileBytes, bool ownPayr
     store.record.useOwnServicesData = FieldValue::integer(ownServicesData ? 1 : 0);
     store.distribution.recordCount = FieldValue::integer(1);
     const WorkbookLoadResult loaded = loadWorkbookIntoStore(fileBytes, store);
-    if (!loaded.ok) {
-        run.refusal = loaded.reason.isEmpty()
-                          ? loaded.message
-                          : QStringLiteral("%1 (%2)").arg(loaded.message, loaded.reason);
+    if (!loaded) {
+        run.refusal = QStringLiteral("%1 (%2)").arg(loaderTexts().wrongFile, loaded.error());
         return run;
     }
     if (const auto message = walkWizardAfterLoad(store)) run.editorMessage = *message;

@@ -218,9 +218,10 @@ int main(int argc, char** argv) {
     } else {
         // A deployed methodology that can't be used must not be replaced by the example
         // unnoticed: the figures would be another methodology's.
-        const normativ::DefaultMethodology deployed = normativ::loadDefaultMethodology();
-        if (!deployed.error.isEmpty()) return badInput(deployed.error);
-        modes.methodology = deployed.methodology;
+        const normativ::Result<normativ::DefaultMethodology> deployed =
+            normativ::loadDefaultMethodology();
+        if (!deployed) return badInput(deployed.error());
+        modes.methodology = deployed->methodology;
     }
     if (writtenMethodology) {
         const normativ::Status saved = normativ::saveWorkbook(

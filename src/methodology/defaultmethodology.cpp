@@ -7,19 +7,17 @@
 
 namespace normativ {
 
-DefaultMethodology loadDefaultMethodology() {
-    DefaultMethodology found{Methodology::example(), QString(), QString()};
+Result<DefaultMethodology> loadDefaultMethodology() {
     const QString path = QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
                                                 QStringLiteral("normativ/methodology.xlsx"));
-    if (path.isEmpty()) return found;
+    if (path.isEmpty()) return Result<DefaultMethodology>::success({Methodology::example(), {}});
     Result<Methodology> read = readMethodologyFile(path);
     if (!read) {
-        found.error = methodologyTexts().deployedRefused.arg(path, read.error());
-        return found;
+        return Result<DefaultMethodology>::failure(
+            methodologyTexts().deployedRefused.arg(path, read.error()));
     }
-    found.methodology = std::make_shared<const Methodology>(std::move(*read));
-    found.path = path;
-    return found;
+    return Result<DefaultMethodology>::success(
+        {std::make_shared<const Methodology>(std::move(*read)), path});
 }
 
 }  // namespace normativ

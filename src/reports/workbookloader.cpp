@@ -221,10 +221,7 @@ class Reader {
 };
 
 WorkbookLoadResult refused(const QString& reason) {
-    WorkbookLoadResult result;
-    result.message = loaderTexts().wrongFile;
-    result.reason = reason;
-    return result;
+    return WorkbookLoadResult::failure(reason);
 }
 
 }  // namespace
@@ -237,22 +234,20 @@ WorkbookLoadResult loadWorkbookIntoStore(const QByteArray& fileBytes, Store& sto
     const auto marker = [&](QStringView address) {
         return cellNumber(book.cell(1, address), store.locale);
     };
-    WorkbookLoadResult result;
-    Reader reader(book, store);
-    Status read = Status::success();
+    LoadedWorkbookKind kind;
     if (marker(u"EH17") == kStatisticalFormMarker) {
-        result.kind = LoadedWorkbookKind::StatisticalForm;
-        read = reader.readStatisticalForm();
+        kind = LoadedWorkbookKind::StatisticalForm;
     } else if (marker(u"H124") == static_cast<double>(savedreport::kMarker)) {
-        result.kind = LoadedWorkbookKind::SavedReport;
-        read = reader.readSavedReport();
+        kind = LoadedWorkbookKind::SavedReport;
     } else {
         return refused(loaderTexts().noMarker);
     }
+    Reader reader(book, store);
+    const Status read = kind == LoadedWorkbookKind::StatisticalForm ? reader.readStatisticalForm()
+                                                                    : reader.readSavedReport();
     if (!read) return refused(read.error());
     reader.commit(store);
-    result.ok = true;
-    return result;
+    return WorkbookLoadResult::success(kind);
 }
 
 WorkbookLoadResult loadWorkbookFileIntoStore(const QString& path, Store& store) {

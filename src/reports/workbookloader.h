@@ -2,6 +2,7 @@
 
 #include "model/store.h"
 #include "reports/loadertexts.h"
+#include "spreadsheet/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,17 +13,12 @@ namespace normativ {
 inline constexpr double kStatisticalFormMarker = 11123545;
 
 /// Which kind of workbook a load recognised.
-enum class LoadedWorkbookKind { None, StatisticalForm, SavedReport };
+enum class LoadedWorkbookKind { StatisticalForm, SavedReport };
 
-/// How loading a workbook ended.
-struct WorkbookLoadResult {
-    bool ok = false;
-    /// Empty on success; otherwise the message the loading window shows (LoaderTexts::wrongFile).
-    QString message;
-    /// On failure, what exactly is wrong (in Russian), for the command line and the logs.
-    QString reason;
-    LoadedWorkbookKind kind = LoadedWorkbookKind::None;
-};
+/// How loading a workbook ended: the kind recognised, or what exactly is wrong (in Russian).
+/// The loading window shows LoaderTexts::wrongFile for any refusal; the command line adds
+/// the reason.
+using WorkbookLoadResult = Result<LoadedWorkbookKind>;
 
 /// Loads a statistical form or a saved report into the store, all or nothing. The kind is
 /// recognised by the content: 11123545 in EH17 of the first sheet (a statistical form) is

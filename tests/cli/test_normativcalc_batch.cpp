@@ -246,7 +246,7 @@ class TestNormativCalcBatch : public QObject {
         const Run r = run(QStringList{QStringLiteral("--summary"), summaryPath} + args);
 
         CalcModes modes;
-        modes.methodology = loadDefaultMethodology().methodology;
+        modes.methodology = loadDefaultMethodology()->methodology;
         const auto serial = calculateInputs(normativ::expandInputs(args, summaryPath), modes,
                                             QLocale(QStringLiteral("C.UTF-8")), 1);
         QCOMPARE(r.out, batchDocument(serial));

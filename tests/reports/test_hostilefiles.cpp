@@ -43,8 +43,8 @@ void TestHostileFiles::refused() {
     const Store before = store;
 
     const WorkbookLoadResult result = loadWorkbookFileIntoStore(path, store);
-    QVERIFY(!result.ok);
-    QCOMPARE(result.message, loaderTexts().wrongFile);
+    QVERIFY(!result.ok());
+    QVERIFY(!result.error().isEmpty());
     QCOMPARE(store.record.institutionName, before.record.institutionName);
     QCOMPARE(store.record[Answer::PupilCount], before.record[Answer::PupilCount]);
     QCOMPARE(store.record.wizardStep, before.record.wizardStep);

@@ -84,13 +84,13 @@ class TestSavedReport : public QObject {
 
         Store loaded(formatstest::russian());
         const WorkbookLoadResult result = loadWorkbookIntoStore(bytes, loaded);
-        QVERIFY2(result.ok, qPrintable(result.reason));
-        QCOMPARE(result.kind, LoadedWorkbookKind::SavedReport);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result.value(), LoadedWorkbookKind::SavedReport);
         Store twoSheets(formatstest::russian());
         QVERIFY(
             loadWorkbookFileIntoStore(
                 QStringLiteral(NORMATIV_FORMAT_FIXTURES "/reports/report_openpyxl.xlsx"), twoSheets)
-                .ok);
+                .ok());
         QVERIFY(formatstest::sameRecord(loaded.record, twoSheets.record));
         QVERIFY(formatstest::sameDistribution(loaded.distribution, twoSheets.distribution));
     }

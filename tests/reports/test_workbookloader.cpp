@@ -120,9 +120,8 @@ class TestWorkbookLoader : public QObject {
         Store store = filledStore();
         const WorkbookLoadResult result =
             loadWorkbookIntoStore(readAll(kFixtures + QLatin1Char('/') + file), store);
-        QVERIFY2(result.ok, qPrintable(result.reason));
-        QCOMPARE(result.kind, LoadedWorkbookKind::StatisticalForm);
-        QVERIFY(result.message.isEmpty());
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result.value(), LoadedWorkbookKind::StatisticalForm);
 
         const InstitutionRecord& r = store.record;
         QCOMPARE(r.institutionName,
@@ -247,7 +246,7 @@ class TestWorkbookLoader : public QObject {
         book.sheet(1).setValue(u"AR23", week);
         Store store(russian());
         const WorkbookLoadResult result = loadWorkbookIntoStore(bytesOf(book), store);
-        QVERIFY2(result.ok, qPrintable(result.reason));
+        QVERIFY2(result.ok(), qPrintable(result.error()));
         for (const FlagDescriptor& info : flagTable()) {
             const int expected = flags.contains(int(info.flag)) ? 1 : 0;
             QVERIFY2(store.record[info.flag] == FieldValue::integer(expected), info.name);
@@ -299,7 +298,7 @@ class TestWorkbookLoader : public QObject {
         Store store(russian());
         formatstest::setRecords(store, {{3, 5, 1, 0}});
         const WorkbookLoadResult result = loadWorkbookIntoStore(bytesOf(book), store);
-        QVERIFY2(result.ok, qPrintable(result.reason));
+        QVERIFY2(result.ok(), qPrintable(result.error()));
         const Kind kind = column == 2    ? Kind::AgeClass
                           : column == 28 ? Kind::StayMode
                                          : Kind::Orientation;
@@ -357,8 +356,8 @@ class TestWorkbookLoader : public QObject {
         mutation(book);
         Store store(russian());
         const WorkbookLoadResult result = loadWorkbookIntoStore(bytesOf(book), store);
-        QVERIFY2(result.ok, qPrintable(result.reason));
-        QCOMPARE(result.kind, LoadedWorkbookKind::StatisticalForm);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result.value(), LoadedWorkbookKind::StatisticalForm);
         QCOMPARE(store.record[Answer::PupilCount], pupilCount);
         QCOMPARE(store.distribution.pupils(1), recordPupils);
         QCOMPARE(store.distribution.recordCount, FieldValue::integer(records));
@@ -475,10 +474,11 @@ class TestWorkbookLoader : public QObject {
         timer.start();
         const WorkbookLoadResult result = loadWorkbookIntoStore(bytes, store);
         QVERIFY(timer.elapsed() < 2000);
-        QVERIFY(!result.ok);
-        QCOMPARE(result.message, QStringLiteral("Указанный Вами файл не является требуемой формой "
-                                                "статистической отчетности"));
-        QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
+        QVERIFY(!result.ok());
+        QCOMPARE(loaderTexts().wrongFile,
+                 QStringLiteral("Указанный Вами файл не является требуемой "
+                                "формой статистической отчетности"));
+        QVERIFY2(result.error().contains(reason), qPrintable(result.error()));
         QVERIFY(formatstest::sameRecord(store.record, before.record));
         QVERIFY(formatstest::sameDistribution(store.distribution, before.distribution));
     }
@@ -510,8 +510,8 @@ class TestWorkbookLoader : public QObject {
         store.record.educationNorm = FieldValue::number(1);
 
         const WorkbookLoadResult result = loadWorkbookFileIntoStore(path, store);
-        QVERIFY2(result.ok, qPrintable(result.reason));
-        QCOMPARE(result.kind, LoadedWorkbookKind::SavedReport);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result.value(), LoadedWorkbookKind::SavedReport);
         const InstitutionRecord& r = store.record;
         QCOMPARE(r.institutionName,
                  FieldValue::text(QStringLiteral("дошкольное образовательное учреждение №7")));
@@ -553,8 +553,7 @@ class TestWorkbookLoader : public QObject {
         const Store before = store;
         const auto refusedWithStoreKept = [&](const QString& path) {
             const WorkbookLoadResult result = loadWorkbookFileIntoStore(path, store);
-            return !result.ok && result.message == loaderTexts().wrongFile &&
-                   formatstest::sameRecord(store.record, before.record) &&
+            return !result.ok() && formatstest::sameRecord(store.record, before.record) &&
                    formatstest::sameDistribution(store.distribution, before.distribution);
         };
         QVERIFY(refusedWithStoreKept(dir_.filePath(QStringLiteral("missing.xlsx"))));
@@ -573,7 +572,7 @@ class TestWorkbookLoader : public QObject {
 
         const WorkbookLoadResult good =
             loadWorkbookFileIntoStore(kFixtures + QStringLiteral("/statforms/statform.xls"), store);
-        QVERIFY2(good.ok, qPrintable(good.reason));
+        QVERIFY2(good.ok(), qPrintable(good.error()));
         QCOMPARE(store.record[Answer::PupilCount], FieldValue::number(120));
     }
 

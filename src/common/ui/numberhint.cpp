@@ -1,5 +1,7 @@
 #include "common/ui/numberhint.h"
 
+#include "common/ui/numberhinttexts.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +13,9 @@ namespace {
 
 // The separator as the hint names it.
 QString separatorName(const QString& separator) {
-    if (separator == QLatin1String(",")) return QStringLiteral("запятой");
-    if (separator == QLatin1String(".")) return QStringLiteral("точкой");
-    return QStringLiteral("знаком «%1»").arg(separator);
+    if (separator == QLatin1String(",")) return numberHintTexts().comma;
+    if (separator == QLatin1String(".")) return numberHintTexts().point;
+    return numberHintTexts().otherSeparator.arg(separator);
 }
 
 /// Keeps the hint's visibility in step with the box's text and visibility. The check
@@ -48,8 +50,7 @@ class HintWatcher : public QObject {
 }  // namespace
 
 QString notANumberHint(const QLocale& locale) {
-    return QStringLiteral("не число — ответ не будет учтен; дробную часть отделяйте %1")
-        .arg(separatorName(locale.decimalPoint()));
+    return numberHintTexts().notANumber.arg(separatorName(locale.decimalPoint()));
 }
 
 void attachNumberHint(QLineEdit* box, QLabel* hint, const QLocale& locale,

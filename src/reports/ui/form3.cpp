@@ -346,8 +346,8 @@ void Form3::onCommand1Clicked() {
         setLabel3(loaderTexts().noFileChosen);
     } else {
         const WorkbookLoadResult loaded = loadWorkbookFileIntoStore(loadPath_, store_);
-        if (!loaded.ok) {
-            setLabel3(loaded.message);
+        if (!loaded) {
+            setLabel3(loaderTexts().wrongFile);
         } else {
             label3_->hide();
             hide();
