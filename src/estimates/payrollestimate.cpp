@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace normativ {
 
@@ -94,6 +95,218 @@ std::optional<Currency> currencySum(std::initializer_list<const QString*> texts,
     return sum;
 }
 
+/// 1 + the compensation and incentive funds, each as a share of the base payroll fund
+/// (the payroll fund less both).
+double accrualFactor(double payrollFund, double compensation, double incentive) {
+    const double base = payrollFund - compensation - incentive;
+    return 1 + (incentive / base + compensation / base);
+}
+
+/// One computation of the payroll estimate: the answers and kept coefficients it reads,
+/// the staff units per pupil of every row, and the grid it fills. The blocks run in row
+/// order, rates first: a subtotal and the institution total read back the texts that the
+/// rows above them show.
+class PayrollComputation {
+  public:
+    explicit PayrollComputation(const Store& store);
+
+    /// Staff units per pupil: from the weighting passes for the rows that have a weight
+    /// set (row 14's rounded to currency), from the administrative staff table for rows
+    /// 15 to 22. Fills the estimate's group weights.
+    void computeRates();
+    /// Rows 1 to 12 and their subtotal, row 13, whose salary is the average that its
+    /// shown cost and units imply.
+    void writePedagogicalStaff();
+    /// Row 14: the salary with the accrual only; its cost counts the salary share but
+    /// neither the kind and village coefficients nor the addend.
+    void writeEducationalSupportStaff();
+    /// Rows 15 to 22 and their subtotal, row 23, whose salary is the average that its
+    /// shown cost and units imply.
+    void writeAdministrativeStaff();
+    /// Row 24: from the institution's own service staff payroll fund, or from the
+    /// standard cost of the first service item.
+    void writeServiceStaff();
+    /// Row 25: staff units and cost per pupil as currency sums of the shown subtotals.
+    void writeInstitutionTotal();
+
+    PayrollEstimate take() && { return std::move(out_); }
+
+  private:
+    double answer(Answer a) const { return rec_[a].toDouble(loc_); }
+    QString& cell(int row, int column) { return out_.rows[row - 1][column - 1]; }
+    double shownAt(int row, int column) const { return readShown(out_.at(row, column), loc_); }
+    /// The monthly salary of a position: the institution's minimum times the position's
+    /// coefficient with its own payroll data, the position's default otherwise.
+    double salary(int row) const;
+    /// A staff row: units per pupil and for all pupils, the monthly salary, the yearly
+    /// cost per pupil and for all pupils.
+    void writeStaffRow(int row, double r, const QString& salaryText, double cost);
+    /// A subtotal of rows first..last: their units and their shown costs summed; the
+    /// salary column is the caller's.
+    void writeSubtotal(int row, int first, int last);
+
+    const Store& store_;
+    const Methodology& m_;
+    const QLocale& loc_;
+    const InstitutionRecord& rec_;
+    const KeptCoefficients& kept_;
+
+    const double pupils_;
+    const double minSalary_;
+    const double yearIndex_;
+    const double village_;
+    const double kind_;
+    const double longYear_;
+    const double sixDayWeek_;
+    const bool ownPayroll_;
+    const bool ownServices_;
+    const double weekRegime_;
+    const double yearRound_;
+    const double accrual_;
+
+    // Staff units per pupil by row; rows without a weight set have none.
+    std::array<double, 25> rate_{};
+    double supportRate_ = 0.0;
+    PayrollEstimate out_;
+};
+
+PayrollComputation::PayrollComputation(const Store& store)
+    : store_(store),
+      m_(*store.methodology),
+      loc_(store.locale),
+      rec_(store.record),
+      kept_(store.coefficients),
+      pupils_(answer(Answer::PupilCount)),
+      minSalary_(answer(Answer::MinTeacherSalary)),
+      yearIndex_(kept_.planningYearIndex.toDouble(loc_)),
+      village_(kept_.villageCoefficient.toDouble(loc_)),
+      kind_(kept_.institutionKindCoefficient.toDouble(loc_)),
+      longYear_(kept_.longYearCoefficient.toDouble(loc_)),
+      sixDayWeek_(kept_.sixDayWeekCoefficient.toDouble(loc_)),
+      ownPayroll_(!rec_.useOwnPayrollData.isZero(loc_)),
+      ownServices_(rec_.useOwnServicesData.toDouble(loc_) == 1.0),
+      weekRegime_(rec_[Flag::FiveDayWeek].toDouble(loc_) == 1.0
+                      ? 1.0
+                      : double(m_.estimateSixDayWeekFactor)),
+      yearRound_(answer(Answer::MonthsOfOperation) > m_.longYearMonths ? double(m_.yearRoundFactor)
+                                                                       : 1.0),
+      accrual_(accrualFactor(answer(Answer::TeacherPayrollFund),
+                             answer(Answer::TeacherCompensationFund),
+                             answer(Answer::TeacherIncentiveFund))) {}
+
+double PayrollComputation::salary(int row) const {
+    const PayrollPosition& p = m_.positions[row - 1];
+    return ownPayroll_ ? double(p.salaryCoefficient) * minSalary_ : double(p.defaultSalary);
+}
+
+void PayrollComputation::writeStaffRow(int row, double r, const QString& salaryText, double cost) {
+    cell(row, 1) = shown(r, 3, loc_);
+    cell(row, 2) = shown(pupils_ * r, 3, loc_);
+    cell(row, 3) = salaryText;
+    cell(row, 4) = shown(cost, 0, loc_);
+    cell(row, 5) = shown(pupils_ * cost, 0, loc_);
+}
+
+void PayrollComputation::writeSubtotal(int row, int first, int last) {
+    double rates = 0.0;
+    double costs = 0.0;
+    for (int r = first; r <= last; ++r) {
+        rates += rate_[r - 1];
+        costs += shownAt(r, 4);
+    }
+    cell(row, 1) = shown(rates, 3, loc_);
+    cell(row, 2) = shown(pupils_ * shownAt(row, 1), 3, loc_);
+    cell(row, 4) = shown(costs, 0, loc_);
+    cell(row, 5) = shown(pupils_ * shownAt(row, 4), 0, loc_);
+}
+
+void PayrollComputation::computeRates() {
+    for (const StaffWeights& w : m_.staffWeights) {
+        const double load = loadFactor(store_.distribution, pupils_, w, out_.groupWeights);
+        if (w.row == 14) {
+            supportRate_ = toCurrencyValue(double(w.scale) * (load * (sixDayWeek_ * longYear_)));
+            rate_[13] = supportRate_;
+        } else {
+            rate_[w.row - 1] = double(w.scale) * (load * (yearRound_ * weekRegime_));
+        }
+    }
+    const auto units = administrativeUnits(m_, answer(Answer::GroupCount));
+    for (int row = 15; row <= 22; ++row) rate_[row - 1] = units[row - 15] / pupils_;
+}
+
+void PayrollComputation::writePedagogicalStaff() {
+    for (int row = 1; row <= 12; ++row) {
+        const double r = rate_[row - 1];
+        const double s = salary(row);
+        const double cost =
+            yearIndex_ * 12 * r *
+            (m_.salaryAddend + kind_ * village_ * accrual_ * double(m_.salaryShare) * s);
+        writeStaffRow(row, r,
+                      row >= 2 && r == 0.0 ? QStringLiteral("0")
+                                           : shown(kind_ * village_ * accrual_ * s, 0, loc_),
+                      cost);
+    }
+    writeSubtotal(13, 1, 12);
+    cell(13, 3) =
+        shown(shownAt(13, 4) / (double(m_.salaryShare) * yearIndex_ * 12 * shownAt(13, 1)) -
+                  m_.salaryAddend,
+              0, loc_);
+}
+
+void PayrollComputation::writeEducationalSupportStaff() {
+    const double s = salary(14);
+    writeStaffRow(14, supportRate_, shown(accrual_ * s, 0, loc_),
+                  yearIndex_ * 12 * supportRate_ * accrual_ * double(m_.salaryShare) * s);
+}
+
+void PayrollComputation::writeAdministrativeStaff() {
+    for (int row = 15; row <= 22; ++row) {
+        const double r = rate_[row - 1];
+        const double s = salary(row);
+        writeStaffRow(row, r, shown(accrual_ * s, 0, loc_), yearIndex_ * 12 * r * accrual_ * s);
+    }
+    writeSubtotal(23, 15, 22);
+    cell(23, 3) = shown(shownAt(23, 4) / (yearIndex_ * 12 * shownAt(23, 1)), 0, loc_);
+}
+
+void PayrollComputation::writeServiceStaff() {
+    const double s = accrual_ * salary(24);
+    const double yearly = yearIndex_ * 12 * s;
+    if (ownServices_) {
+        const double perPupil =
+            kept_.serviceStaffCostIndex.toDouble(loc_) * answer(Answer::ServiceStaffPayrollFund);
+        cell(24, 5) = shown(pupils_ * perPupil, 0, loc_);
+        cell(24, 4) = shown(shownAt(24, 5) / pupils_, 0, loc_);
+        cell(24, 3) = shown(s, 0, loc_);
+        cell(24, 2) = shown(pupils_ * perPupil / yearly, 3, loc_);
+        cell(24, 1) = shown(perPupil / yearly, 3, loc_);
+    } else {
+        const double norm = double(m_.serviceItemBase[0]) *
+                            kept_.serviceItemMonthsFactor[0].toDouble(loc_) *
+                            kept_.serviceItemWeekFactor[0].toDouble(loc_) *
+                            kept_.serviceItemSettlementFactor[0].toDouble(loc_) *
+                            kept_.serviceItemKindFactor[0].toDouble(loc_) *
+                            kept_.serviceItemLoadFactor[0].toDouble(loc_);
+        cell(24, 4) = shown(norm, 0, loc_);
+        cell(24, 5) = shown(pupils_ * norm, 0, loc_);
+        cell(24, 3) = shown(s, 0, loc_);
+        cell(24, 2) = shown(pupils_ * norm / yearly, 3, loc_);
+        cell(24, 1) = shown(norm / yearly, 3, loc_);
+    }
+}
+
+void PayrollComputation::writeInstitutionTotal() {
+    const auto unitSum =
+        currencySum({&out_.at(13, 2), &out_.at(14, 2), &out_.at(23, 2), &out_.at(24, 2)}, loc_);
+    cell(25, 2) = unitSum ? unitSum->toFixedText(2, loc_) : shown(0.0, 2, loc_);
+    cell(25, 1) = shown(shownAt(25, 2) / pupils_, 3, loc_);
+    const auto costSum =
+        currencySum({&out_.at(13, 4), &out_.at(14, 4), &out_.at(23, 4), &out_.at(24, 4)}, loc_);
+    cell(25, 4) = costSum ? costSum->toText(loc_) : shown(0.0, 0, loc_);
+    cell(25, 5) = shown(pupils_ * shownAt(25, 4), 0, loc_);
+    cell(25, 3) = shown(shownAt(25, 4) / (yearIndex_ * 12 * shownAt(25, 1)), 0, loc_);
+}
+
 }  // namespace
 
 SavedPayrollEstimateText PayrollEstimate::boxTexts() const {
@@ -108,153 +321,14 @@ SavedPayrollEstimateText PayrollEstimate::boxTexts() const {
 }
 
 PayrollEstimate computePayrollEstimate(const Store& store) {
-    const Methodology& m = *store.methodology;
-    const QLocale& loc = store.locale;
-    const InstitutionRecord& rec = store.record;
-    const KeptCoefficients& kept = store.coefficients;
-    auto answer = [&](Answer a) { return rec[a].toDouble(loc); };
-
-    PayrollEstimate out;
-    auto cell = [&](int row, int column) -> QString& { return out.rows[row - 1][column - 1]; };
-    auto shownAt = [&](int row, int column) { return readShown(cell(row, column), loc); };
-
-    const double pupils = answer(Answer::PupilCount);
-    const double minSalary = answer(Answer::MinTeacherSalary);
-    const double payrollFund = answer(Answer::TeacherPayrollFund);
-    const double compensation = answer(Answer::TeacherCompensationFund);
-    const double incentive = answer(Answer::TeacherIncentiveFund);
-    const double months = answer(Answer::MonthsOfOperation);
-
-    const double yearIndex = kept.planningYearIndex.toDouble(loc);
-    const double village = kept.villageCoefficient.toDouble(loc);
-    const double kind = kept.institutionKindCoefficient.toDouble(loc);
-    const double longYear = kept.longYearCoefficient.toDouble(loc);
-    const double sixDayWeek = kept.sixDayWeekCoefficient.toDouble(loc);
-
-    const bool ownPayroll = !rec.useOwnPayrollData.isZero(loc);
-    const bool ownServices = rec.useOwnServicesData.toDouble(loc) == 1.0;
-    auto salary = [&](int row) {
-        const PayrollPosition& p = m.positions[row - 1];
-        return ownPayroll ? double(p.salaryCoefficient) * minSalary : double(p.defaultSalary);
-    };
-
-    const double weekRegime =
-        rec[Flag::FiveDayWeek].toDouble(loc) == 1.0 ? 1.0 : double(m.estimateSixDayWeekFactor);
-    const double yearRound = months > m.longYearMonths ? double(m.yearRoundFactor) : 1.0;
-    const double base = payrollFund - compensation - incentive;
-    const double accrual = 1 + (incentive / base + compensation / base);
-
-    // Staff units per pupil; rows without a weight set have none.
-    std::array<double, 25> rate{};
-    double supportRate = 0.0;
-    for (const StaffWeights& w : m.staffWeights) {
-        const double load = loadFactor(store.distribution, pupils, w, out.groupWeights);
-        if (w.row == 14) {
-            supportRate = toCurrencyValue(double(w.scale) * (load * (sixDayWeek * longYear)));
-            rate[13] = supportRate;
-        } else {
-            rate[w.row - 1] = double(w.scale) * (load * (yearRound * weekRegime));
-        }
-    }
-    const auto units = administrativeUnits(m, answer(Answer::GroupCount));
-    for (int row = 15; row <= 22; ++row) rate[row - 1] = units[row - 15] / pupils;
-
-    // A staff row: units per pupil and for all pupils, the monthly salary, the yearly cost
-    // per pupil and for all pupils.
-    const auto writeStaffRow = [&](int row, double r, const QString& salaryText, double cost) {
-        cell(row, 1) = shown(r, 3, loc);
-        cell(row, 2) = shown(pupils * r, 3, loc);
-        cell(row, 3) = salaryText;
-        cell(row, 4) = shown(cost, 0, loc);
-        cell(row, 5) = shown(pupils * cost, 0, loc);
-    };
-    // A subtotal of rows first..last: their units and their shown costs summed; the
-    // salary column is the caller's.
-    const auto writeSubtotal = [&](int row, int first, int last) {
-        double rates = 0.0;
-        double costs = 0.0;
-        for (int r = first; r <= last; ++r) {
-            rates += rate[r - 1];
-            costs += shownAt(r, 4);
-        }
-        cell(row, 1) = shown(rates, 3, loc);
-        cell(row, 2) = shown(pupils * shownAt(row, 1), 3, loc);
-        cell(row, 4) = shown(costs, 0, loc);
-        cell(row, 5) = shown(pupils * shownAt(row, 4), 0, loc);
-    };
-
-    // Pedagogical staff.
-    for (int row = 1; row <= 12; ++row) {
-        const double r = rate[row - 1];
-        const double s = salary(row);
-        const double cost = yearIndex * 12 * r *
-                            (m.salaryAddend + kind * village * accrual * double(m.salaryShare) * s);
-        writeStaffRow(row, r,
-                      row >= 2 && r == 0.0 ? QStringLiteral("0")
-                                           : shown(kind * village * accrual * s, 0, loc),
-                      cost);
-    }
-    writeSubtotal(13, 1, 12);
-    cell(13, 3) = shown(
-        shownAt(13, 4) / (double(m.salaryShare) * yearIndex * 12 * shownAt(13, 1)) - m.salaryAddend,
-        0, loc);
-
-    // Educational support staff.
-    {
-        const double s = salary(14);
-        writeStaffRow(14, supportRate, shown(accrual * s, 0, loc),
-                      yearIndex * 12 * supportRate * accrual * double(m.salaryShare) * s);
-    }
-
-    // Administrative staff.
-    for (int row = 15; row <= 22; ++row) {
-        const double r = rate[row - 1];
-        const double s = salary(row);
-        writeStaffRow(row, r, shown(accrual * s, 0, loc), yearIndex * 12 * r * accrual * s);
-    }
-    writeSubtotal(23, 15, 22);
-    cell(23, 3) = shown(shownAt(23, 4) / (yearIndex * 12 * shownAt(23, 1)), 0, loc);
-
-    // Service staff: from the institution's own payroll fund or from the standard cost.
-    {
-        const double s = accrual * salary(24);
-        const double yearly = yearIndex * 12 * s;
-        if (ownServices) {
-            const double perPupil =
-                kept.serviceStaffCostIndex.toDouble(loc) * answer(Answer::ServiceStaffPayrollFund);
-            cell(24, 5) = shown(pupils * perPupil, 0, loc);
-            cell(24, 4) = shown(shownAt(24, 5) / pupils, 0, loc);
-            cell(24, 3) = shown(s, 0, loc);
-            cell(24, 2) = shown(pupils * perPupil / yearly, 3, loc);
-            cell(24, 1) = shown(perPupil / yearly, 3, loc);
-        } else {
-            const double norm = double(m.serviceItemBase[0]) *
-                                kept.serviceItemMonthsFactor[0].toDouble(loc) *
-                                kept.serviceItemWeekFactor[0].toDouble(loc) *
-                                kept.serviceItemSettlementFactor[0].toDouble(loc) *
-                                kept.serviceItemKindFactor[0].toDouble(loc) *
-                                kept.serviceItemLoadFactor[0].toDouble(loc);
-            cell(24, 4) = shown(norm, 0, loc);
-            cell(24, 5) = shown(pupils * norm, 0, loc);
-            cell(24, 3) = shown(s, 0, loc);
-            cell(24, 2) = shown(pupils * norm / yearly, 3, loc);
-            cell(24, 1) = shown(norm / yearly, 3, loc);
-        }
-    }
-
-    // Institution total, in currency over the shown totals.
-    {
-        const auto unitSum =
-            currencySum({&cell(13, 2), &cell(14, 2), &cell(23, 2), &cell(24, 2)}, loc);
-        cell(25, 2) = unitSum ? unitSum->toFixedText(2, loc) : shown(0.0, 2, loc);
-        cell(25, 1) = shown(shownAt(25, 2) / pupils, 3, loc);
-        const auto costSum =
-            currencySum({&cell(13, 4), &cell(14, 4), &cell(23, 4), &cell(24, 4)}, loc);
-        cell(25, 4) = costSum ? costSum->toText(loc) : shown(0.0, 0, loc);
-        cell(25, 5) = shown(pupils * shownAt(25, 4), 0, loc);
-        cell(25, 3) = shown(shownAt(25, 4) / (yearIndex * 12 * shownAt(25, 1)), 0, loc);
-    }
-    return out;
+    PayrollComputation estimate(store);
+    estimate.computeRates();
+    estimate.writePedagogicalStaff();
+    estimate.writeEducationalSupportStaff();
+    estimate.writeAdministrativeStaff();
+    estimate.writeServiceStaff();
+    estimate.writeInstitutionTotal();
+    return std::move(estimate).take();
 }
 
 }  // namespace normativ
