@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     normativ::Store store{QLocale(QLocale::Russian)};
     store.record.institutionName = normativ::FieldValue::text(QStringLiteral("до загрузки"));
     const auto result = normativ::loadWorkbookIntoStore(bytes, store);
-    if (!result.ok) {
+    if (!result) {
         if (store.record.institutionName !=
                 normativ::FieldValue::text(QStringLiteral("до загрузки")) ||
             store.record.wizardStep != 0)
