@@ -20,17 +20,9 @@ constexpr double kCaptionWidth = 35.71;
 constexpr double kFigureWidth = 14.14;
 constexpr double kFontSize = 11;  // the default font of a new workbook
 
-}  // namespace
-
-Workbook buildEstimateWorkbook(const Store& store) {
-    const QLocale& locale = store.locale;
-    const SavedPayrollEstimateText& payroll = store.estimateCopies.payroll;
-    const SavedServicesEstimateText& services = store.estimateCopies.services;
-    const double pupils = store.record[Answer::PupilCount].toDouble(locale);
-
-    const EstimateTexts& texts = estimateTexts();
-    Workbook book;
-    Sheet& sheet = book.addSheet();
+/// The title in A2, the column captions in row 4 from column B, the row captions in
+/// column A from row 5.
+void writeCaptions(Sheet& sheet, const EstimateTexts& texts) {
     sheet.setText(u"A2", texts.workbookTitle);
     for (int c = 0; c < texts.workbookColumnCaptions.size(); ++c) {
         sheet.setText(kCaptionRow, 2 + c, texts.workbookColumnCaptions[c]);
@@ -38,7 +30,13 @@ Workbook buildEstimateWorkbook(const Store& store) {
     for (int i = 0; i < texts.workbookRowCaptions.size(); ++i) {
         sheet.setText(kFirstPayrollRow + i, 1, texts.workbookRowCaptions[i]);
     }
+}
 
+/// The payroll estimate's rows from row 5: its columns 1, 3, 4 and 5 in B, D, E and F as
+/// typed input, and in C the staff units in total, pupils × the units per pupil (blank
+/// where those are not a number).
+void writePayrollRows(Sheet& sheet, const SavedPayrollEstimateText& payroll, double pupils,
+                      const QLocale& locale) {
     for (int r = 1; r <= SavedPayrollEstimateText::kRows; ++r) {
         const int row = kFirstPayrollRow + r - 1;
         const QString& ratePerPupil = payroll.at(r, 1);
@@ -51,6 +49,13 @@ Workbook buildEstimateWorkbook(const Store& store) {
             sheet.setValue(row, column + 1, typedCellValue(payroll.at(r, column), locale));
         }
     }
+}
+
+/// The services lines from row 30: the cost per pupil in E and, but for the last line, the
+/// total in F, as typed input. Columns B to D of rows 30 to 37, which have no staff, show
+/// the no-figure text.
+void writeServicesLines(Sheet& sheet, const SavedServicesEstimateText& services,
+                        const EstimateTexts& texts, const QLocale& locale) {
     for (int row = kFirstServicesRow; row <= kTotalRow; ++row) {
         for (int column = 2; column <= 4; ++column) {
             sheet.setText(row, column, texts.workbookNoFigure);
@@ -63,6 +68,14 @@ Workbook buildEstimateWorkbook(const Store& store) {
             sheet.setValue(row, 6, typedCellValue(services.box(services.totalBox(line)), locale));
         }
     }
+}
+
+/// The services' grand total in F36; in row 37 the institution's total (the payroll
+/// estimate's total for all pupils + the services' grand total) and, for a pupil count
+/// other than 0, that total per pupil.
+void writeInstitutionTotal(Sheet& sheet, const SavedPayrollEstimateText& payroll,
+                           const SavedServicesEstimateText& services, double pupils,
+                           const QLocale& locale) {
     const double grandTotal = services.grandTotal.toDouble();
     sheet.setNumber(kTotalRow - 1, 6, grandTotal);
     // A total that is not a number leaves the institution's totals blank rather than
@@ -73,10 +86,11 @@ Workbook buildEstimateWorkbook(const Store& store) {
         sheet.setNumber(kTotalRow, 6, total);
         if (pupils != 0) sheet.setNumber(kTotalRow, 5, total / pupils);
     }
+}
 
-    // Which methodology the figures come from, under the table.
-    sheet.setText(kTotalRow + 2, 1, methodologyLine(*store.methodology));
-
+/// Alignment, widths, number formats, bold subtotal rows and title, borders of A4:F37,
+/// columns G onward hidden, A2:F2 merged.
+void formatTable(Sheet& sheet) {
     const auto centred = [](CellFormat& f) {
         f.horizontal = HorizontalAlignment::Center;
         f.vertical = VerticalAlignment::Center;
@@ -118,8 +132,11 @@ Workbook buildEstimateWorkbook(const Store& store) {
     sheet.setBorders(u"A4:F37", BorderStyle::Thin, BorderStyle::Thin);
     sheet.setColumnsHidden(7, kMaxColumns);
     sheet.mergeCells(u"A2:F2");
+}
 
-    // Rows of wrapped captions get the height their text needs.
+/// Rows 4 to 37 as high as their wrapped captions need: column A's, and in row 4 also the
+/// column captions'.
+void fitRowHeights(Sheet& sheet) {
     for (int row = kCaptionRow; row <= kTotalRow; ++row) {
         double height = wrappedRowHeight(sheet.value(row, 1).toText(), kCaptionWidth, kFontSize);
         if (row == kCaptionRow) {
@@ -130,16 +147,41 @@ Workbook buildEstimateWorkbook(const Store& store) {
         }
         sheet.setRowHeight(row, height);
     }
+}
 
-    // One page, every column and the title: printed for the budget file.
+/// One A4 page, every column and the title, with the institution and the planning year
+/// in the footer: printed for the budget file.
+PageSetup printSetup(const Store& store) {
     PageSetup print;
     print.paper = PageSetup::Paper::A4;
     print.fit = PageSetup::Fit{1, 1};
     print.margins = PageSetup::Margins{0.5, 0.5, 0.6, 0.75};
     print.printArea = RangeRef{1, 1, kTotalRow + 2, 6};
-    print.footer = printFooter({store.record.institutionName.displayText(locale),
-                                store.record.planningYear.displayText(locale)});
-    sheet.setPageSetup(print);
+    print.footer = printFooter({store.record.institutionName.displayText(store.locale),
+                                store.record.planningYear.displayText(store.locale)});
+    return print;
+}
+
+}  // namespace
+
+Workbook buildEstimateWorkbook(const Store& store) {
+    const QLocale& locale = store.locale;
+    const SavedPayrollEstimateText& payroll = store.estimateCopies.payroll;
+    const SavedServicesEstimateText& services = store.estimateCopies.services;
+    const double pupils = store.record[Answer::PupilCount].toDouble(locale);
+    const EstimateTexts& texts = estimateTexts();
+
+    Workbook book;
+    Sheet& sheet = book.addSheet();
+    writeCaptions(sheet, texts);
+    writePayrollRows(sheet, payroll, pupils, locale);
+    writeServicesLines(sheet, services, texts, locale);
+    writeInstitutionTotal(sheet, payroll, services, pupils, locale);
+    // Which methodology the figures come from, under the table.
+    sheet.setText(kTotalRow + 2, 1, methodologyLine(*store.methodology));
+    formatTable(sheet);
+    fitRowHeights(sheet);
+    sheet.setPageSetup(printSetup(store));
     return book;
 }
 
